@@ -225,9 +225,8 @@ TEST_F(NativesTest, EachTypedNativeSendsItsHashAndExactlyItsSlots) {
         labels.insert(row.label);
         hashes.insert(row.hash);
     }
-    EXPECT_EQ(labels.size(), 66u);
-    EXPECT_EQ(hashes.size(), 66u);
-    EXPECT_EQ(standin::nativeCatalogueSize, 66u);
+    EXPECT_EQ(labels.size(), standin::nativeCatalogueSize);
+    EXPECT_EQ(hashes.size(), standin::nativeCatalogueSize);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "standin/catalogue.h"
 #include "tests/support/scenario_runs.h"
 #include "tests/support/scratch_dir.h"
 
@@ -141,10 +142,12 @@ TEST_F(SimCli, NoMistakeInTheArgumentsTouchesAnExistingFile) {
     EXPECT_EQ(typo.code, 2);
     EXPECT_THAT(typo.text,
                 HasSubstr("--trace-omit: unknown native 'setEntityCoord' (closest: setEntityCoords, "
-                          "getEntityCoords; `gang-horse-sim reference` lists all 66)"));
+                          "getEntityCoords; `gang-horse-sim reference` lists all " +
+                          std::to_string(standin::nativeCatalogueSize) + ")"));
     EXPECT_EQ(read(trace), "an earlier trace\n");
     EXPECT_THAT(sim("run good.yaml --trace kept.jsonl --trace-omit teleport").text,
-                HasSubstr("(none is close; the 66: promptRegisterBegin, promptSetControlAction,"));
+                HasSubstr("(none is close; the " + std::to_string(standin::nativeCatalogueSize) +
+                          ": promptRegisterBegin, promptSetControlAction,"));
     EXPECT_EQ(sim("run bad.yaml --trace kept.jsonl").code, 2) << "no such scenario";
     EXPECT_EQ(read(trace), "an earlier trace\n");
     // Nor the scenario itself, named as the trace.

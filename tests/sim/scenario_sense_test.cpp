@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/catalogue.h"
 #include "tests/support/scenario_runs.h"
 
 namespace {
@@ -19,7 +20,7 @@ const std::string head = "name: x\nduration: 10s\nworld: {}\n";
 TEST(SimScenarioSense, WhatTheModuleNeverAsksAboutIsAnErrorAtItsPlace) {
     struct Case {
         std::string text;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"name: x\nduration: 10s\nworld:\n  camp_scripts: [camp_valentine]\n",
@@ -44,7 +45,8 @@ TEST(SimScenarioSense, WhatTheModuleNeverAsksAboutIsAnErrorAtItsPlace) {
          "sense.yaml:1:7: the name is empty: give the scenario a name that tells it apart"},
         {head + "expect:\n  - {native: SetEntityCoord}\n",
          "sense.yaml:5:14: unknown native 'SetEntityCoord' (closest: setEntityCoords, getEntityCoords; "
-         "`gang-horse-sim reference` lists all 66)"},
+         "`gang-horse-sim reference` lists all " +
+             std::to_string(standin::nativeCatalogueSize) + ")"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.text), c.error) << c.text;
