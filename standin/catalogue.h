@@ -103,7 +103,7 @@ inline constexpr NativeInfo table[] = {
     {Prompts, "promptSetGroup", 0x2F11D3A254169EA4, "iii", None, Role::AttachPrompt},
     {Prompts, "promptHasStandardModeCompleted", 0xC92AC953F0A982AE, "ii", Bool, Role::ReadPromptDone},
     // Names, scripts, story progress and time.
-    {Scripts, "getHashKey", 0xFD340785ADF8CFB7, "s", Int, Role::Read},
+    {Scripts, "getHashKey", 0xFD340785ADF8CFB7, "s", Int, Role::HashName},
     {Scripts, "countScriptInstances", 0x8E34C953364A76DD, "i", Int, Role::ReadCampScript},
     {Scripts, "isMissionCompleted", 0xE54DC27571D5EDC4, "i", Bool, Role::Read},
     {Scripts, "scriptThreadIteratorReset", 0x39382EB8DCD8684D, "", None, Role::Read},
