@@ -1,8 +1,6 @@
 #include "sim/report/map_marks.h"
 
-#include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "sim/observe/names.h"
 
@@ -97,25 +95,19 @@ bool MapMarks::call(std::uint64_t ms, CallMark kind, const std::uint64_t* slots)
 }
 
 bool MapMarks::frameEnd(std::uint64_t ms) {
-    const auto& now = game_->blips;
-    if (now.size() == blips_.size() &&
-        std::equal(now.begin(), now.end(), blips_.begin(), [](const auto& a, const auto& b) {
-            return a.first == b.first && a.second.entity == b.second.entity && a.second.name == b.second.name;
-        }))
+    const WorldReading::Blips& now = reading_->blips();
+    if (now == blips_)
         return false;
-    std::map<std::int32_t, Blip> blips;
-    for (const auto& [handle, blip] : now)
-        blips[handle] = {blip.entity, blip.name};
     bool marked = false;
-    for (const auto& [handle, blip] : blips) {
+    for (const auto& [handle, blip] : now) {
         if (!blips_.count(handle))
             marked = mark(ms, "blip_added", blip.entity, blip.name) || marked;
     }
     for (const auto& [handle, blip] : blips_) {
-        if (!blips.count(handle))
+        if (!now.count(handle))
             marked = mark(ms, "blip_removed", blip.entity, blip.name) || marked;
     }
-    blips_ = std::move(blips);
+    blips_ = now;
     return marked;
 }
 

@@ -36,6 +36,9 @@ constexpr bool stateLogTells(standin::Role role) {
     return role == Role::OpenPromptGroup || role == Role::ReadAim || role == Role::FindGrazingPoint ||
            role == Role::JoinGroup || role == Role::PutPed || role == Role::Speak;
 }
+// The labels of those natives, in the catalogue's order: for the
+// playground's live view (playground/live_view.cpp), which still picks the
+// calls it hands the log by label; the report's recorder tells them by role.
 constexpr std::size_t stateLogTellingCount() {
     std::size_t n = 0;
     for (const standin::NativeInfo& info : standin::nativeCatalogue)
@@ -74,10 +77,10 @@ class StateLog {
         lastPed_ = info.slotCount != 0 ? standin::i32(slots[0]) : 0;
         lastSaid_ = Said::Nothing;
     }
-    // What the calls of the natives in `telling` change, after called().
+    // What the calls of the natives whose roles stateLogTells change, after called().
     void native(std::uint64_t ms, const standin::NativeInfo& info, const std::uint64_t* slots,
                 const std::uint64_t* result);
-    // Their labels, in the catalogue's order.
+    // Their labels (stateLogTelling), for the playground's live view.
     static constexpr auto telling = stateLogTelling;
     void host(std::uint64_t ms, const char* name, std::uint32_t value);
     void frameEnd(std::uint64_t ms);
