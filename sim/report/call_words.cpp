@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sim/observe/names.h"
+#include "standin/slots.h"
 
 namespace sim {
 
@@ -71,33 +72,28 @@ void CallPacker::pack(const NativeInfo& info, const std::uint64_t* slots, const 
                       std::vector<std::uint64_t>& words) const {
     words.push_back(reinterpret_cast<std::uintptr_t>(&info));
     for (std::size_t k = 0; info.slots[k] != '\0'; ++k) {
-        switch (info.slots[k]) {
-        case 's':
-            pushText(words, slotText(slots[k]));
-            break;
-        case 'v': {
-            const std::string* text = game_.varString(slots[k]);
-            pushText(words, text ? text->c_str() : nullptr);
-            break;
-        }
-        case 'o':
-            words.push_back(static_cast<std::uint64_t>(k < outBefore_.size() ? outBefore_[k] : 0u) << 32 |
-                            valueAt(slots[k]));
-            break;
-        case 'r': {
-            const std::uint64_t* record = standin::slotPointer<const std::uint64_t>(slots[k]);
-            if (record == nullptr) {
-                words.push_back(noRecord);
-                break;
-            }
-            pushText(words, slotText(record[0]));
-            words.insert(words.end(), record + 1, record + 8);
-            break;
-        }
-        default:
-            words.push_back(slots[k]);
-            break;
-        }
+        const std::uint64_t slot = slots[k];
+        const standin::Overloads push{
+            [&](standin::TextSlot) { pushText(words, slotText(slot)); },
+            [&](standin::GameTextSlot) {
+                const std::string* text = game_.varString(slot);
+                pushText(words, text ? text->c_str() : nullptr);
+            },
+            [&](standin::OutSlot) {
+                words.push_back(static_cast<std::uint64_t>(k < outBefore_.size() ? outBefore_[k] : 0u) << 32 |
+                                valueAt(slot));
+            },
+            [&](standin::SpeechSlot) {
+                const std::uint64_t* record = standin::slotPointer<const std::uint64_t>(slot);
+                if (record == nullptr) {
+                    words.push_back(noRecord);
+                    return;
+                }
+                pushText(words, slotText(record[0]));
+                words.insert(words.end(), record + 1, record + 8);
+            },
+            [&](auto) { words.push_back(slot); }};
+        standin::visitSlotKind(info.slots[k], push);
     }
     if (info.result == ResultKind::Vector3)
         words.insert(words.end(), result, result + 3);
@@ -108,37 +104,27 @@ void CallPacker::pack(const NativeInfo& info, const std::uint64_t* slots, const 
 Json unpackCall(const std::uint64_t* w, std::size_t native) {
     const NativeInfo& info = packedNative(w++);
     Json args = Json::array();
-    for (std::size_t k = 0; info.slots[k] != '\0'; ++k) {
-        switch (info.slots[k]) {
-        case 'f':
-            args.push_back(float32(*w++));
-            break;
-        case 's':
-        case 'v':
-            args.push_back(readText(w));
-            break;
-        case 'o':
-            args.push_back(
-                Json::array({static_cast<std::uint32_t>(*w >> 32), static_cast<std::uint32_t>(*w)}));
-            ++w;
-            break;
-        case 'r': {
+    const standin::Overloads read{
+        [&](standin::IntSlot) { return number32(*w++); },
+        [&](standin::FloatSlot) { return float32(*w++); },
+        [&](standin::TextSlot) { return readText(w); },
+        [&](standin::GameTextSlot) { return readText(w); },
+        [&](standin::OutSlot) {
+            const std::uint64_t out = *w++;
+            return Json::array({static_cast<std::uint32_t>(out >> 32), static_cast<std::uint32_t>(out)});
+        },
+        [&](standin::SpeechSlot) {
             if (*w == noRecord) {
                 ++w;
-                args.push_back(Json::array({nullptr}));
-                break;
+                return Json::array({nullptr});
             }
             Json speech = Json::array({readText(w)});
             for (int i = 1; i < 8; ++i)
                 speech.push_back(standin::hex64(*w++));
-            args.push_back(speech);
-            break;
-        }
-        default:
-            args.push_back(number32(*w++));
-            break;
-        }
-    }
+            return speech;
+        }};
+    for (std::size_t k = 0; info.slots[k] != '\0'; ++k)
+        args.push_back(standin::visitSlotKind(info.slots[k], read));
     Json call = Json::array({native, std::move(args)});
     switch (info.result) {
     case ResultKind::None:
