@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "sim/observe/names.h"
 #include "standin/slots.h"
 
 namespace sim {
@@ -74,7 +73,7 @@ void CallPacker::pack(const NativeInfo& info, const std::uint64_t* slots, const 
     for (std::size_t k = 0; info.slots[k] != '\0'; ++k) {
         const std::uint64_t slot = slots[k];
         const standin::Overloads push{
-            [&](standin::TextSlot) { pushText(words, slotText(slot)); },
+            [&](standin::TextSlot) { pushText(words, standin::slotText(slot)); },
             [&](standin::GameTextSlot) {
                 const std::string* text = game_.varString(slot);
                 pushText(words, text ? text->c_str() : nullptr);
@@ -89,7 +88,7 @@ void CallPacker::pack(const NativeInfo& info, const std::uint64_t* slots, const 
                     words.push_back(noRecord);
                     return;
                 }
-                pushText(words, slotText(record[0]));
+                pushText(words, standin::slotText(record[0]));
                 words.insert(words.end(), record + 1, record + 8);
             },
             [&](auto) { words.push_back(slot); }};
@@ -163,9 +162,17 @@ const char* resultKindName(ResultKind kind) {
     }
 }
 
+namespace {
+// A call that hashes a name is packed as the name, then the hash.
+constexpr bool hashesOneText(const NativeInfo& info) {
+    return info.slots[0] == 's' && info.slots[1] == '\0' && info.result == ResultKind::Int;
+}
+} // namespace
+static_assert(hashesOneText(standin::nativeWithRole<standin::Role::HashName>()),
+              "the native that hashes a name takes the name alone and answers the hash");
+
 bool hashAsked(const std::uint64_t* words, std::uint32_t& hash, std::string& name) {
-    static const NativeInfo* const getHashKey = nativeLabelled("getHashKey");
-    if (&packedNative(words) != getHashKey)
+    if (packedNative(words).role != standin::Role::HashName)
         return false;
     const std::uint64_t* w = words + 1;
     const Json text = readText(w);
