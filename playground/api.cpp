@@ -55,9 +55,9 @@ struct Playground {
     // as `gang-horse-sim run` prints them after the timeline.
     std::optional<std::vector<std::string>> verdict;
     std::string status;
-    std::string text;             // the last text handed to the page
-    std::uint64_t rosterSent = 0; // the generation of the world's peds whose names gh_positions last sent
-    bool rosterStale = true;      // none sent since the scenario was loaded
+    std::string text;                    // the last text handed to the page
+    std::vector<std::string> rosterSent; // the peds' names gh_positions last sent, the player aside
+    bool rosterStale = true;             // none sent since the scenario was loaded
 };
 
 Playground& current() {
@@ -199,6 +199,21 @@ json expectationsJson(sim::ScenarioRun& run) {
         out.push_back(entry);
     }
     return out;
+}
+
+// Whether the world's peds (the player aside), in handle order, are no longer
+// those whose names were sent: compared in place, as it is asked many times a
+// second and mostly nobody came or went.
+bool rosterChanged(const std::vector<std::string>& sent, const standin::Game& game) {
+    std::size_t at = 0;
+    for (const auto& [handle, ped] : game.peds) {
+        if (handle == game.playerPed)
+            continue;
+        if (at == sent.size() || sent[at] != ped.name)
+            return true;
+        ++at;
+    }
+    return at != sent.size();
 }
 
 } // namespace
@@ -488,14 +503,16 @@ EMSCRIPTEN_KEEPALIVE const char* gh_positions() {
         return handOver("null");
     standin::Game& game = p.run->game();
     std::string out = "{";
-    if (p.rosterStale || game.peds.generation() != p.rosterSent) {
-        json names = json::array({"the player"});
+    if (p.rosterStale || rosterChanged(p.rosterSent, game)) {
+        p.rosterSent.clear();
         for (const auto& [handle, ped] : game.peds) {
             if (handle != game.playerPed)
-                names.push_back(ped.name);
+                p.rosterSent.push_back(ped.name);
         }
+        json names = json::array({"the player"});
+        for (const std::string& name : p.rosterSent)
+            names.push_back(name);
         out += "\"names\":" + jsonText(names) + ",";
-        p.rosterSent = game.peds.generation();
         p.rosterStale = false;
     }
     out += "\"at\":[";
