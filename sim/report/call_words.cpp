@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "standin/host_calls.h"
 #include "standin/slots.h"
 
 namespace sim {
@@ -9,8 +10,8 @@ namespace sim {
 using standin::NativeInfo;
 using standin::ResultKind;
 
-const NativeInfo scriptWaitCall{"scriptWait", 0, "i", ResultKind::None, ""};
-const NativeInfo worldGetAllPedsCall{"worldGetAllPeds", 0, "i", ResultKind::Int, ""};
+const NativeInfo scriptWaitCall{standin::host_call::scriptWait, 0, "i", ResultKind::None, ""};
+const NativeInfo worldGetAllPedsCall{standin::host_call::worldGetAllPeds, 0, "i", ResultKind::Int, ""};
 
 namespace {
 
