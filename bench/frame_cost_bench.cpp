@@ -37,10 +37,11 @@ void framePass(benchmark::State& state, Case c) {
 }
 
 // Native calls counted by label.
-class CallCounter final : public standin::HostObserver {
+class CallCounter final : public standin::CallObserver {
   public:
     explicit CallCounter(std::map<std::string, int>& byLabel) : byLabel_(byLabel) {}
-    void afterNative(const standin::NativeInfo& info, const std::uint64_t*, const std::uint64_t*) override {
+    void native(std::uint64_t, const standin::NativeInfo& info, const std::uint64_t*,
+                const std::uint64_t*) override {
         ++byLabel_[info.label];
     }
 
@@ -49,10 +50,11 @@ class CallCounter final : public standin::HostObserver {
 };
 
 // An observer that takes every hook and does next to nothing with it.
-class Tally final : public standin::HostObserver {
+class Tally final : public standin::CallObserver {
   public:
-    void beforeNative(const standin::NativeInfo&, const std::uint64_t*) override { ++before; }
-    void afterNative(const standin::NativeInfo&, const std::uint64_t*, const std::uint64_t*) override {
+    void nativeBefore(const standin::NativeInfo&, const std::uint64_t*) override { ++before; }
+    void native(std::uint64_t, const standin::NativeInfo&, const std::uint64_t*,
+                const std::uint64_t*) override {
         ++after;
     }
     std::uint64_t before = 0, after = 0;

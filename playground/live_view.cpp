@@ -1,42 +1,20 @@
 #include "playground/live_view.h"
 
 #include "sim/observe/names.h"
+#include "sim/report/map_marks.h"
 #include "sim/scenario/scenario.h"
 
 namespace playground {
 
 using standin::NativeInfo;
 
-namespace {
-
-// What a native's calls tell the page, besides the state log.
-enum Tells : std::uint8_t {
-    nothing = 0,
-    said = 1,
-    camp = 2,
-    sentHome = 4,
-    putDown = 8,
-    grazing = 16,
-    spurred = 32,
-    state = 64
-};
-
-} // namespace
-
 void LiveView::begin(const sim::Scenario&, const standin::Game& game, const sim::Names& names) {
     game_ = &game;
     names_ = &names;
-    state_.emplace(game, names);
-    told_.assign(standin::nativeCatalogueSize + 1, nothing);
-    const std::pair<const char*, Tells> labelled[] = {
-        {"playPedAmbientSpeech", said},         {"findScenarioOfTypeHash", camp},
-        {"taskFollowNavMeshToCoord", sentHome}, {"setEntityCoords", putDown},
-        {"taskUseScenarioPoint", grazing},      {"taskStartScenarioInPlaceHash", grazing},
-        {"taskSmartFleePed", spurred}};
-    for (const auto& [label, tells] : labelled)
-        told_[standin::catalogueIndex(*sim::nativeLabelled(label))] |= tells;
-    for (const char* label : sim::StateLog::telling)
-        told_[standin::catalogueIndex(*sim::nativeLabelled(label))] |= state;
+    if (reading_ != nullptr)
+        state_.emplace(*reading_, names);
+    else
+        state_.emplace(game, names);
 }
 
 std::string LiveView::nameOf(std::int32_t handle) const {
@@ -73,33 +51,41 @@ void LiveView::event(std::uint64_t ms, const sim::ScenarioEvent& e) {
 void LiveView::native(std::uint64_t ms, const NativeInfo& info, const std::uint64_t* slots,
                       const std::uint64_t* result) {
     state_->called(info, slots);
-    const std::uint8_t tells = told_[standin::catalogueIndex(info)];
-    if (tells == nothing)
-        return;
-    if (tells & state)
+    if (sim::stateLogTells(info.role))
         state_->native(ms, info, slots, result);
     const std::int32_t handle = standin::i32(slots[0]);
-    if (tells & said) {
+    switch (sim::callMark(info)) {
+    case sim::CallMark::none:
+        return;
+    case sim::CallMark::said: {
         const char* line = sim::spokenLine(slots[1]);
         mark(ms, "said", handle, line ? line : "");
         happenings_.push_back({ms, "said", nameOf(handle), line ? line : ""});
-    } else if (tells & camp) {
+        return;
+    }
+    case sim::CallMark::camp:
         camp_ = standin::Vec3{standin::slotFloat(slots[0]), standin::slotFloat(slots[1]),
                               standin::slotFloat(slots[2])};
-    } else if (tells & sentHome) {
+        return;
+    case sim::CallMark::sentHome:
         mark(ms, "sent_home", handle, "");
-    } else if (tells & putDown) {
+        return;
+    case sim::CallMark::putDown:
         mark(ms, "put_down", handle, "");
         happenings_.push_back({ms, "teleported", nameOf(handle), ""});
-    } else if (tells & spurred) {
+        return;
+    case sim::CallMark::spurred:
         mark(ms, "spurred", handle, "");
-    } else if (tells & grazing) {
+        return;
+    case sim::CallMark::grazingAtPoint:
         // A task on a scenario point the world does not hold (0: none found) is no grazing.
-        static const NativeInfo* const atPoint = sim::nativeLabelled("taskUseScenarioPoint");
-        if (&info == atPoint && game_->scenarioPoint(standin::i32(slots[1])) == nullptr)
+        if (game_->scenarioPoint(standin::i32(slots[1])) == nullptr)
             return;
+        [[fallthrough]];
+    case sim::CallMark::grazing:
         mark(ms, "grazing", handle, "");
         happenings_.push_back({ms, "grazing", nameOf(handle), ""});
+        return;
     }
 }
 
@@ -108,22 +94,20 @@ void LiveView::host(std::uint64_t ms, const char* name, std::uint32_t value) {
 }
 
 void LiveView::noteBlips(std::uint64_t ms) {
-    std::map<std::int32_t, std::pair<std::int32_t, std::string>> now;
-    for (const auto& [handle, blip] : game_->blips)
-        now[handle] = {blip.entity, blip.name};
+    const sim::WorldReading::Blips& now = state_->reading().blips();
     if (now == blips_)
         return;
     for (const auto& [handle, blip] : now) {
         if (!blips_.count(handle)) {
-            mark(ms, "blip_added", blip.first, blip.second);
-            happenings_.push_back({ms, "blip", nameOf(blip.first), blip.second});
+            mark(ms, "blip_added", blip.entity, blip.name);
+            happenings_.push_back({ms, "blip", nameOf(blip.entity), blip.name});
         }
     }
     for (const auto& [handle, blip] : blips_) {
         if (!now.count(handle))
-            mark(ms, "blip_removed", blip.first, blip.second);
+            mark(ms, "blip_removed", blip.entity, blip.name);
     }
-    blips_ = std::move(now);
+    blips_ = now;
 }
 
 void LiveView::frameEnd(int, std::uint64_t ms) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/observe/run_observer.h"
+#include "sim/observe/world_reading.h"
 #include "sim/report/json_text.h"
 #include "sim/report/state_log.h"
 
@@ -18,6 +19,7 @@ namespace playground {
 
 class LiveView final : public sim::RunObserver {
   public:
+    void reads(const sim::WorldReading& reading) override { reading_ = &reading; }
     void begin(const sim::Scenario& scenario, const standin::Game& game, const sim::Names& names) override;
     void event(std::uint64_t ms, const sim::ScenarioEvent& event) override;
     Before hearsBefore() const override { return Before::None; }
@@ -48,12 +50,12 @@ class LiveView final : public sim::RunObserver {
     const standin::Game* game_ = nullptr;
     const sim::Names* names_ = nullptr;
     std::optional<sim::StateLog> state_;
-    std::vector<std::uint8_t> told_; // by the native's place in the catalogue: what its calls tell
     sim::Json marks_ = sim::Json::array();
     std::size_t momentsTaken_ = 0;
     std::optional<standin::Vec3> camp_;
-    std::map<std::int32_t, std::pair<std::int32_t, std::string>> blips_; // blip -> entity, name
-    std::map<std::int32_t, standin::Vec3> lastSeen_;                     // where a ped marked was
+    const sim::WorldReading* reading_ = nullptr;     // the run's, where it tells it
+    sim::WorldReading::Blips blips_;                 // at the end of the last frame
+    std::map<std::int32_t, standin::Vec3> lastSeen_; // where a ped marked was
     std::vector<Happening> happenings_;
 };
 

@@ -12,7 +12,9 @@ import os
 import re
 import sys
 
-# The script's parts, in order; they share one function's scope.
+# The script's parts, in order; they share one function's scope. The report page's parts that both
+# pages use come first, from its script folder (beside REPORT_CSS).
+REPORT_PARTS = ["dom.js", "map_shared.js", "state_items.js"]
 PARTS = ["core.js", "map.js", "panels.js", "play.js", "control.js"]
 
 
@@ -34,7 +36,9 @@ def main():
     # error), before it decodes the same data in place, as it then does at once.
     runtime = ("const createGangHorse = (function (fetch) {\n" + read(runtime_path).strip() +
                "\nreturn createGangHorse;\n})(undefined);")
-    parts = "\n\n".join(read(os.path.join(folder, "script", p)).strip() for p in PARTS)
+    report_script = os.path.join(os.path.dirname(report_css), "script")
+    parts = "\n\n".join([read(os.path.join(report_script, p)).strip() for p in REPORT_PARTS] +
+                        [read(os.path.join(folder, "script", p)).strip() for p in PARTS])
     script = "'use strict';\n(function () {\n" + parts + "\n})();"
     style = read(report_css).strip() + "\n" + read(os.path.join(folder, "playground.css")).strip()
     page = read(os.path.join(folder, "playground.html"))

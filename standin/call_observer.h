@@ -38,22 +38,4 @@ class CallObserver {
     virtual void frameEnd(int /*frame*/, std::uint64_t /*ms*/) {}
 };
 
-// The same channel under the names the benchmarks' counters were written
-// with (beforeNative, afterNative, afterHost): kept until those counters are
-// written as CallObservers, and to be removed then.
-class HostObserver : public CallObserver {
-  public:
-    virtual void beforeNative(const NativeInfo&, const std::uint64_t* /*slots*/) {}
-    virtual void afterNative(const NativeInfo&, const std::uint64_t* /*slots*/,
-                             const std::uint64_t* /*result*/) {}
-    virtual void afterHost(const char* /*name*/, std::uint32_t /*value*/) {}
-
-    void nativeBefore(const NativeInfo& info, const std::uint64_t* slots) final { beforeNative(info, slots); }
-    void native(std::uint64_t, const NativeInfo& info, const std::uint64_t* slots,
-                const std::uint64_t* result) final {
-        afterNative(info, slots, result);
-    }
-    void host(std::uint64_t, const char* name, std::uint32_t value) final { afterHost(name, value); }
-};
-
 } // namespace standin

@@ -1,26 +1,5 @@
 // ---- the page's helpers and the module's functions ---------------------------------------
-const SVG = 'http://www.w3.org/2000/svg';
 const $ = (id) => document.getElementById(id);
-function el(tag, className, text) {
-  const e = document.createElement(tag);
-  if (className) e.className = className;
-  if (text !== undefined) e.textContent = text;
-  return e;
-}
-function svg(tag, attrs, parent) {
-  const e = document.createElementNS(SVG, tag);
-  for (const name in attrs) e.setAttribute(name, attrs[name]);
-  if (parent) parent.appendChild(e);
-  return e;
-}
-function svgTitle(e, text) {
-  svg('title', {}, e).textContent = text;
-  return e;
-}
-const pad = (n, width) => String(n).padStart(width, '0');
-function clock(ms) {
-  return pad(Math.floor(ms / 60000), 2) + ':' + pad(Math.floor(ms / 1000) % 60, 2) + '.' + pad(ms % 1000, 3);
-}
 
 const statusLine = $('status'), errorLine = $('error');
 function say(text) { statusLine.textContent = text; }

@@ -1,37 +1,7 @@
 // ---- the map, live: paths, markers, blips, the camp, what happened where -----------------------
 const map = $('map');
 const W = 1000, H = 700, M = 50;
-const ownerColours = {
-  Dutch: '#8e24aa', Bill: '#6d4c41', Charles: '#00897b', Javier: '#f4511e', Karen: '#d81b60', Hosea: '#5e35b1',
-  Micah: '#3949ab', Sean: '#43a047', Kieran: '#7cb342', Lenny: '#039be5', Sadie: '#fb8c00', John: '#546e7a',
-  Uncle: '#c0ca33', Trelawney: '#00acc1',
-};
-const markKinds = {
-  mount: ['#1565c0', 'the player mounts', 'up'], dismount: ['#90caf9', 'the player dismounts', 'down'],
-  prompt: ['#6a1b9a', 'prompt completed', 'square'], whistle: ['#ab47bc', 'the player whistles', 'square'],
-  said: ['#f9a825', 'said', 'circle'], blip_added: ['#e53935', 'blip added', 'ring'],
-  blip_removed: ['#bdbdbd', 'blip removed', 'ring'], sent_home: ['#00897b', 'sent home', 'up'],
-  put_down: ['#ef6c00', 'put down at the camp', 'cross'], grazing: ['#43a047', 'grazing started', 'circle'],
-  spurred: ['#5d4037', 'spurred away', 'down'],
-};
-function symbol(shape, colour, parent) {
-  const shapes = {
-    up: 'M0,-6l6,10h-12z', down: 'M0,6l6,-10h-12z', square: 'M-5,-5h10v10h-10z',
-    circle: 'M-5,0a5,5 0 1,0 10,0a5,5 0 1,0 -10,0', ring: 'M-6,0a6,6 0 1,0 12,0a6,6 0 1,0 -12,0',
-    cross: 'M-5,-5l10,10m0,-10l-10,10',
-  };
-  const open = shape === 'ring' || shape === 'cross';
-  return svg('path', { d: shapes[shape], fill: open ? 'none' : colour, stroke: colour, 'stroke-width': open ? 2.5 : 0.8 }, parent);
-}
-function actorKind(name, model) {
-  const gang = /^A_C_HORSE_GANG_([A-Z]+)$/i.exec(model || '');
-  const owner = gang ? gang[1].charAt(0).toUpperCase() + gang[1].slice(1).toLowerCase() : null;
-  const isPlayer = name === 'the player';
-  const kind = isPlayer ? 'player' : owner ? 'gang horse' : /^A_C_HORSE/i.test(model || '') ? 'horse' : 'ped';
-  const colour = isPlayer ? '#c62828' : owner ? (ownerColours[owner] || '#795548') : kind === 'horse' ? '#a1887f' : '#9e9e9e';
-  return { owner, kind, colour };
-}
-
+// Colours, actorKind, markKinds, symbol and placeLabel: the report page's map_shared.js.
 // The view: world metres to the map's units, north up; refitted when someone walks out of it.
 let view = { cx: 0, cy: 0, scale: 1 };
 const sx = (x) => W / 2 + (x - view.cx) * view.scale;
@@ -127,7 +97,7 @@ let markers = new Map(); // by name: {g, dot, label}
 function markerFor(a, model) {
   let m = markers.get(a.name);
   if (m) return m;
-  const k = actorKind(a.name, model);
+  const k = actorKind(a.name === 'the player', model);
   const g = svg('g', { class: 'actor', 'data-name': a.name }, layers.markers);
   const dot = svg('circle', { class: 'marker', r: k.kind === 'player' ? 7 : 5, fill: k.colour, 'data-name': a.name === 'the player' ? 'player' : a.name }, g);
   svgTitle(dot, a.name + (model ? ' (' + model + ')' : ''));
@@ -183,7 +153,7 @@ function showActors(actors, live, models, ms) {
     const [at, kind, name, x, y, text] = mk;
     const k = markKinds[kind] || ['#000', kind, 'circle'];
     const g = svg('g', { class: 'event', 'data-ms': at, 'data-kind': kind }, layers.events);
-    symbol(k[2], k[0], g);
+    symbol(k[2], 0, 0, k[0], g);
     svgTitle(g, clock(at) + '  ' + k[1] + (name && name !== 'player' ? ': ' + name : '') + (text ? ' "' + text + '"' : ''));
     const m = { g, x, y };
     marks.push(m);
@@ -196,30 +166,14 @@ function showActors(actors, live, models, ms) {
     showActors(actors, { state: live.state, target: live.target }, models, ms);
   }
 }
-// Labels beside their markers where they cover no other label: the player's first, then each at the
-// first free place of those tried in turn; one with none is left out (its marker names it on hover).
-const labelPlaces = [[9, -7, 'start'], [-9, -7, 'end'], [9, 15, 'start'], [-9, 15, 'end'], [0, -12, 'middle'], [0, 22, 'middle']];
+// Labels that cover no other: the player's first, then the peds', each at the first free place of
+// those tried in turn; one with none is left out (its marker names it on hover).
 function placeLabels(labelled, ridden) {
   labelled.sort((x, y) => x[0] - y[0]);
   const placed = [];
   for (const [, m, x, y] of labelled) {
-    const label = m.label, w = 6.5 * label.textContent.length + 4, h = 15;
-    let free = null;
-    if (label.textContent !== ridden) {
-      for (const [dx, dy, anchor] of labelPlaces) {
-        const left = x + dx - (anchor === 'end' ? w : anchor === 'middle' ? w / 2 : 0), top = y + dy - 12;
-        if (!placed.some((b) => left < b[0] + b[2] && b[0] < left + w && top < b[1] + b[3] && b[1] < top + h)) {
-          free = [dx, dy, anchor, [left, top, w, h]];
-          break;
-        }
-      }
-    }
-    label.setAttribute('visibility', free ? 'visible' : 'hidden');
-    if (!free) continue;
-    label.setAttribute('x', (x + free[0]).toFixed(1));
-    label.setAttribute('y', (y + free[1]).toFixed(1));
-    label.setAttribute('text-anchor', free[2]);
-    placed.push(free[3]);
+    if (m.label.textContent === ridden) m.label.setAttribute('visibility', 'hidden');
+    else placeLabel(m.label, x, y, 6.5 * m.label.textContent.length + 4, placed, W, H);
   }
 }
 // The map's point under the mouse, in world metres.

@@ -1,41 +1,7 @@
 // ---- the panel "In the game", the timeline, the expectations, subtitles and prompts ----------------
-// The state panel's items are the report page's: [kind, from, to, a, b, c], from the same state log.
-const stateOrder = { paused: 0, borrowed: 1, blip: 2, member: 3, prompts: 4 };
-const stateLabels = { paused: 'script waits', borrowed: 'borrowed horse', blip: 'blip', member: 'follows', prompts: 'prompts shown' };
+// The state panel's items are the report page's: [kind, from, to, a, b, c], from the same state log,
+// made rows by the report's stateRow (state_items.js).
 const stateTitle = $('state-title'), stateNote = $('state-note'), stateList = $('state-list');
-function leftoverOf(item) {
-  const left = item[0] === 'member' ? item[4] : item[0] === 'blip' || item[0] === 'prompts' ? item[5] : null;
-  return left === null || left === undefined ? -1 : left;
-}
-function stateRow(item) {
-  const [kind, , , a, b, c] = item;
-  const li = el('li'), leftover = leftoverOf(item);
-  let words = '';
-  if (kind === 'borrowed') {
-    li.className = 'borrowed'; li.dataset.name = a;
-    words = a + ', as the module\'s calls show it';
-  } else if (kind === 'paused') {
-    li.className = 'paused'; li.dataset.until = a; li.dataset.why = b;
-    words = 'until ' + clock(a) + ': ' + c;
-  } else if (kind === 'blip') {
-    li.className = 'blip'; li.dataset.on = a;
-    words = '"' + b + '" on ' + a;
-  } else if (kind === 'member') {
-    li.className = 'group-member'; li.dataset.name = a;
-    words = a + ' is in the player\'s group: it follows the player';
-  } else if (kind === 'prompts') {
-    li.className = 'prompts'; li.dataset.on = a === null ? 'none' : a;
-    words = (a === null ? 'in no horse\'s prompt group' : 'on ' + a) + ': ' + b.map((x) => '"' + x + '"').join(' | ');
-  }
-  const what = el('span', 'what', words);
-  li.append(el('span', 'kind', stateLabels[kind]), what);
-  if (leftover >= 0) {
-    li.classList.add('leftover');
-    li.dataset.leftover = leftover;
-    what.append(el('span', 'why', ' — left behind by the module instance unloaded at ' + clock(leftover)));
-  }
-  return li;
-}
 let shownState = null;
 function showState(items, ms) {
   stateTitle.textContent = 'In the game at ' + clock(ms);
@@ -136,7 +102,7 @@ function showLegend(models) {
   item('#c62828', 'the player');
   const groups = new Map();
   for (const [name, model] of models) {
-    const k = actorKind(name, model);
+    const k = actorKind(name === 'the player', model);
     const key = k.owner ? k.owner + "'s horse" : k.kind === 'horse' ? 'other horses' : 'other peds';
     if (!groups.has(key)) groups.set(key, { colour: k.colour, names: [] });
     groups.get(key).names.push(name);
@@ -148,7 +114,7 @@ function showLegend(models) {
   for (const kind of ['said', 'blip_added', 'sent_home', 'put_down', 'grazing']) {
     const li = el('li');
     const icon = svg('svg', { width: 14, height: 14, viewBox: '-7 -7 14 14' });
-    symbol(markKinds[kind][2], markKinds[kind][0], icon);
+    symbol(markKinds[kind][2], 0, 0, markKinds[kind][0], icon);
     li.append(icon, document.createTextNode(markKinds[kind][1]));
     legend.appendChild(li);
   }

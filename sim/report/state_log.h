@@ -65,6 +65,8 @@ class StateLog {
     // caller that does not hand it the run's.
     StateLog(const standin::Game& game, const Names& names)
         : own_(std::in_place, game), reading_(*own_), game_(game), names_(names) {}
+    // The reading it reads the world through: the run's, or its own.
+    const WorldReading& reading() const { return reading_; }
     StateLog(const StateLog&) = delete;
     StateLog& operator=(const StateLog&) = delete;
 

@@ -93,25 +93,7 @@ const campMarks = campPositions.map((c) => {
   return { from: c[0], mark: m };
 });
 
-// What happened where: a symbol per kind, a click jumps there.
-const markKinds = {
-  mount: ['#1565c0', 'the player mounts', 'up'], dismount: ['#90caf9', 'the player dismounts', 'down'],
-  prompt: ['#6a1b9a', 'prompt completed', 'square'], whistle: ['#ab47bc', 'the player whistles', 'square'],
-  said: ['#f9a825', 'said', 'circle'], blip_added: ['#e53935', 'blip added', 'ring'],
-  blip_removed: ['#bdbdbd', 'blip removed', 'ring'], sent_home: ['#00897b', 'sent home', 'up'],
-  put_down: ['#ef6c00', 'put down at the camp', 'cross'], grazing: ['#43a047', 'grazing started', 'circle'],
-  spurred: ['#5d4037', 'spurred away', 'down'],
-};
-function symbol(shape, x, y, colour, parent) {
-  const at = 'M' + x.toFixed(1) + ',' + y.toFixed(1);
-  const shapes = {
-    up: at + 'm0,-6l6,10h-12z', down: at + 'm0,6l6,-10h-12z', square: at + 'm-5,-5h10v10h-10z',
-    circle: at + 'm-5,0a5,5 0 1,0 10,0a5,5 0 1,0 -10,0', ring: at + 'm-6,0a6,6 0 1,0 12,0a6,6 0 1,0 -12,0',
-    cross: at + 'm-5,-5l10,10m0,-10l-10,10',
-  };
-  return svg('path', { d: shapes[shape], fill: shape === 'ring' || shape === 'cross' ? 'none' : colour,
-    stroke: colour, 'stroke-width': shape === 'ring' || shape === 'cross' ? 2.5 : 0.8 }, parent);
-}
+// What happened where (markKinds, symbol: map_shared.js); a click jumps there.
 function markWords(m) {
   const [, kind, actor, , , , text] = m;
   const who = actor >= 0 ? actors[actor].name : '';
@@ -144,9 +126,6 @@ const markers = actors.map((a) => {
   if (label) label.textContent = a.name;
   return { g, dot, label, shown: false };
 });
-// Label places beside a marker, tried in turn: right and left above it,
-// right and left below, straight above and below ([dx, dy, anchor]).
-const labelPlaces = [[9, -7, 'start'], [-9, -7, 'end'], [9, 15, 'start'], [-9, 15, 'end'], [0, -12, 'middle'], [0, 22, 'middle']];
 function showMarkers(t) {
   const labelled = [], dots = [];
   actors.forEach((a, i) => {
@@ -171,21 +150,7 @@ function showMarkers(t) {
   for (const [, i, x, y] of labelled) {
     const label = markers[i].label;
     if (!markers[i].width) markers[i].width = label.getComputedTextLength() || 7 * label.textContent.length;
-    const w = markers[i].width + 4, h = 15;
-    let free = null;
-    for (const [dx, dy, anchor] of labelPlaces) {
-      const left = x + dx - (anchor === 'end' ? w : anchor === 'middle' ? w / 2 : 0) - 2, top = y + dy - 12;
-      if (left < 0 || left + w > W || top < 0 || top + h > H) continue;
-      if (placed.some((b) => left < b[0] + b[2] && b[0] < left + w && top < b[1] + b[3] && b[1] < top + h)) continue;
-      free = [dx, dy, anchor, [left, top, w, h]];
-      break;
-    }
-    label.setAttribute('visibility', free ? 'visible' : 'hidden');
-    if (!free) continue;
-    label.setAttribute('x', (x + free[0]).toFixed(1));
-    label.setAttribute('y', (y + free[1]).toFixed(1));
-    label.setAttribute('text-anchor', free[2]);
-    placed.push(free[3]);
+    placeLabel(label, x, y, markers[i].width + 4, placed, W, H);
   }
   let inForce = -1;
   campMarks.forEach((c, i) => { if (c.from <= t) inForce = i; });

@@ -2,39 +2,8 @@
 // Each item holds from its first frame's ms until the ms of the frame it went
 // in (null: to the end): shown at t when from <= t < to, as the markers are.
 const stateItems = data.state.items;
-const stateOrder = { paused: 0, borrowed: 1, blip: 2, member: 3, prompts: 4 };
-const stateLabels = { paused: 'script waits', borrowed: 'borrowed horse', blip: 'blip', member: 'follows', prompts: 'prompts shown' };
 const stateTitle = document.getElementById('state-title'), stateNote = document.getElementById('state-note');
 const stateList = document.getElementById('state-list');
-function stateRow(item) {
-  const [kind, , , a, b, c] = item;
-  const li = el('li'), leftover = leftoverOf(item);
-  let words = '';
-  if (kind === 'borrowed') {
-    li.className = 'borrowed'; li.dataset.name = a;
-    words = a + ', as the module\'s calls show it';
-  } else if (kind === 'paused') {
-    li.className = 'paused'; li.dataset.until = a; li.dataset.why = b;
-    words = 'until ' + clock(a) + ': ' + c;
-  } else if (kind === 'blip') {
-    li.className = 'blip'; li.dataset.on = a;
-    words = '"' + b + '" on ' + a;
-  } else if (kind === 'member') {
-    li.className = 'group-member'; li.dataset.name = a;
-    words = a + ' is in the player\'s group: it follows the player';
-  } else if (kind === 'prompts') {
-    li.className = 'prompts'; li.dataset.on = a === null ? 'none' : a;
-    words = (a === null ? 'in no horse\'s prompt group' : 'on ' + a) + ': ' + b.map((x) => '"' + x + '"').join(' | ');
-  }
-  const what = el('span', 'what', words);
-  li.append(el('span', 'kind', stateLabels[kind]), what);
-  if (leftover >= 0) {
-    li.classList.add('leftover');
-    li.dataset.leftover = leftover;
-    what.append(el('span', 'why', ' — left behind by the module instance unloaded at ' + clock(leftover)));
-  }
-  return li;
-}
 let shownState = null;
 function showState(t) {
   const at = [];
@@ -51,11 +20,6 @@ function showState(t) {
   stateList.hidden = !at.length;
   stateNote.textContent = at.length ? '' : 'Nothing: no blip, no ped in the player\'s group, no prompt shown, ' +
     'no borrowed horse, and the script is not waiting.';
-}
-// The ms of the reload that left an item behind; -1 for the current instance's.
-function leftoverOf(item) {
-  const left = item[0] === 'member' ? item[4] : item[0] === 'blip' || item[0] === 'prompts' ? item[5] : null;
-  return left === null ? -1 : left;
 }
 // Marks under the slider: reloads, teleports and failed expectations; a click goes there.
 const sliderMarks = document.getElementById('slider-marks');
