@@ -1,6 +1,7 @@
 #include "sim/report/call_words.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "standin/host_calls.h"
 #include "standin/slots.h"
@@ -147,20 +148,10 @@ Json unpackCall(const std::uint64_t* w, std::size_t native) {
 }
 
 const char* resultKindName(ResultKind kind) {
-    switch (kind) {
-    case ResultKind::Int:
-        return "i";
-    case ResultKind::Bool:
-        return "b";
-    case ResultKind::Float:
-        return "f";
-    case ResultKind::Pointer:
-        return "p";
-    case ResultKind::Vector3:
-        return "v";
-    default:
-        return "";
-    }
+    // By ResultKind's order: None, Int, Bool, Float, Pointer, Vector3.
+    static constexpr const char* names[] = {"", "i", "b", "f", "p", "v"};
+    static_assert(static_cast<std::size_t>(ResultKind::Vector3) + 1 == std::size(names));
+    return names[static_cast<std::size_t>(kind)];
 }
 
 namespace {

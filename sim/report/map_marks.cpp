@@ -1,6 +1,7 @@
 #include "sim/report/map_marks.h"
 
 #include <cstring>
+#include <utility>
 
 #include "sim/observe/names.h"
 
@@ -8,24 +9,20 @@ namespace sim {
 
 CallMark callMark(const standin::NativeInfo& info) {
     using standin::Role;
-    switch (info.role) {
-    case Role::Speak:
-        return CallMark::said;
-    case Role::FindGrazingPoint:
-        return CallMark::camp;
-    case Role::TaskWalk:
-        return CallMark::sentHome;
-    case Role::PutPed:
-        return CallMark::putDown;
-    case Role::TaskGrazeAtPoint:
-        return CallMark::grazingAtPoint;
-    case Role::TaskGrazeInPlace:
-        return CallMark::grazing;
-    case Role::TaskFlee:
-        return CallMark::spurred;
-    default:
-        return CallMark::none;
+    static constexpr std::pair<Role, CallMark> marks[] = {
+        {Role::Speak, CallMark::said},
+        {Role::FindGrazingPoint, CallMark::camp},
+        {Role::TaskWalk, CallMark::sentHome},
+        {Role::PutPed, CallMark::putDown},
+        {Role::TaskGrazeAtPoint, CallMark::grazingAtPoint},
+        {Role::TaskGrazeInPlace, CallMark::grazing},
+        {Role::TaskFlee, CallMark::spurred},
+    };
+    for (const auto& [role, mark] : marks) {
+        if (role == info.role)
+            return mark;
     }
+    return CallMark::none;
 }
 
 bool MapMarks::mark(std::uint64_t ms, const char* kind, std::int32_t handle, const std::string& text) {
