@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "standin/host.h"
+#include "standin/host_calls.h"
 #include "standin/slots.h"
 
 namespace standin {
@@ -60,9 +61,9 @@ CallRecord hostRecord(const Host& host, const char* name, std::uint32_t value) {
     record.frame = host.frame();
     record.time = host.now();
     record.host = name;
-    if (std::strcmp(name, "scriptWait") == 0) {
+    if (isHostCall(name, host_call::scriptWait)) {
         record.values.emplace_back("waitMs", value);
-    } else if (std::strcmp(name, "worldGetAllPeds") == 0) {
+    } else if (isHostCall(name, host_call::worldGetAllPeds)) {
         record.values.emplace_back("capacity", value);
         record.values.emplace_back("count", host.pedsReported());
     }

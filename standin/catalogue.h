@@ -30,9 +30,12 @@ namespace standin {
 //   v  a game text made by the prompts' text native
 enum class ResultKind { None, Int, Bool, Float, Pointer, Vector3 };
 
-// The sections of the catalogue, each answered by a file of standin/answers/.
-enum class Section : std::uint8_t { Prompts, Scripts, Player, Peds, Tasks, Blips };
-inline constexpr std::size_t sectionCount = 6;
+// The sections of the catalogue, each answered by a file of standin/answers/;
+// None for a call outside the catalogue described as an entry (a host call,
+// as a log of calls keeps it), which nothing answers. No row of the catalogue
+// is in None.
+enum class Section : std::uint8_t { Prompts, Scripts, Player, Peds, Tasks, Blips, None };
+inline constexpr std::size_t sectionCount = 6; // the sections answered, None aside
 
 constexpr std::uint8_t countSlots(const char* slots) {
     std::uint8_t count = 0;
@@ -68,7 +71,7 @@ struct NativeInfo {
     // calls may keep it): no section, and nothing for a watcher to tell.
     constexpr NativeInfo(const char* label_, std::uint64_t hash_, const char* slots_, ResultKind result_,
                          const char* gameName_)
-        : NativeInfo(Section::Scripts, label_, hash_, slots_, result_, Role::Read, gameName_) {}
+        : NativeInfo(Section::None, label_, hash_, slots_, result_, Role::Read, gameName_) {}
 
     Section section;
     const char* label;
@@ -103,7 +106,7 @@ inline constexpr NativeInfo table[] = {
     {Prompts, "promptSetGroup", 0x2F11D3A254169EA4, "iii", None, Role::AttachPrompt},
     {Prompts, "promptHasStandardModeCompleted", 0xC92AC953F0A982AE, "ii", Bool, Role::ReadPromptDone},
     // Names, scripts, story progress and time.
-    {Scripts, "getHashKey", 0xFD340785ADF8CFB7, "s", Int, Role::Read},
+    {Scripts, "getHashKey", 0xFD340785ADF8CFB7, "s", Int, Role::HashName},
     {Scripts, "countScriptInstances", 0x8E34C953364A76DD, "i", Int, Role::ReadCampScript},
     {Scripts, "isMissionCompleted", 0xE54DC27571D5EDC4, "i", Bool, Role::Read},
     {Scripts, "scriptThreadIteratorReset", 0x39382EB8DCD8684D, "", None, Role::Read},
@@ -172,6 +175,15 @@ inline constexpr NativeInfo table[] = {
 
 inline constexpr const auto& nativeCatalogue = catalogue_rows::table;
 inline constexpr std::size_t nativeCatalogueSize = std::size(catalogue_rows::table);
+
+constexpr bool everyRowInASection() {
+    for (const NativeInfo& info : nativeCatalogue) {
+        if (info.section == Section::None)
+            return false;
+    }
+    return true;
+}
+static_assert(everyRowInASection(), "every native of the catalogue is in a section that answers it");
 
 // The entry's place in nativeCatalogue; nativeCatalogueSize for one not in it.
 inline std::size_t catalogueIndex(const NativeInfo& info) {

@@ -6,6 +6,7 @@
 // record and the observer the same way (tell).
 #include "standin/host.h"
 
+#include "standin/host_calls.h"
 #include "standin/script_fiber.h"
 
 namespace standin {
@@ -49,7 +50,7 @@ void Host::sendKey(std::uint32_t key, std::uint16_t repeats, std::uint8_t scanCo
 void Host::hostScriptRegister(void* module, void (*main)()) {
     module_ = module;
     scriptMain_ = main;
-    tellHostCall("scriptRegister");
+    tellHostCall(host_call::scriptRegister);
 }
 
 // As the real host does: the script is dropped, never unwound.
@@ -59,12 +60,12 @@ void Host::hostScriptUnregister(void* module) {
         scriptMain_ = nullptr;
         module_ = nullptr;
     }
-    tellHostCall("scriptUnregister");
+    tellHostCall(host_call::scriptUnregister);
 }
 
 void Host::hostKeyboardRegister(KeyboardHandler handler) {
     window_.setHandler(handler);
-    tellHostCall("keyboardHandlerRegister");
+    tellHostCall(host_call::keyboardHandlerRegister);
 }
 
 // Returns once no message is being delivered to the handler: its module may
@@ -73,7 +74,7 @@ void Host::hostKeyboardUnregister(KeyboardHandler handler) {
     if (handler == window_.handler()) {
         window_.setHandler(nullptr);
     }
-    tellHostCall("keyboardHandlerUnregister");
+    tellHostCall(host_call::keyboardHandlerUnregister);
 }
 
 std::uint64_t* Host::hostNativeCall() {
@@ -124,7 +125,7 @@ int Host::hostWorldGetAllPeds(int* peds, int capacity) {
         }
     }
     pedsReported_ = count;
-    tellHostCall("worldGetAllPeds", static_cast<std::uint32_t>(capacity));
+    tellHostCall(host_call::worldGetAllPeds, static_cast<std::uint32_t>(capacity));
     return count;
 }
 
@@ -192,7 +193,7 @@ void Host::runFrame() {
             fiber_->main = scriptMain_;
             fiber_->started = true;
             ++scriptStarts_;
-            tellHostCall("scriptMain");
+            tellHostCall(host_call::scriptMain);
             resumeScript();
         } else if (!fiber_->finished && frame_ > waitFrame_ && elapsedMs() >= wakeAtMs_) {
             resumeScript();
@@ -233,7 +234,7 @@ void Host::hostScriptWait(std::uint32_t ms) {
     if (!inScript_ || !fiber_) {
         throw Fault("scriptWait called outside the script");
     }
-    tellHostCall("scriptWait", ms);
+    tellHostCall(host_call::scriptWait, ms);
     if (ms == 0) {
         ++zeroWaits_;
     }

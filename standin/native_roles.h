@@ -12,6 +12,7 @@ namespace standin {
 enum class Role : std::uint8_t {
     // Questions: the module reads the game.
     Read,             // one nobody watching needs the answer of
+    HashName,         // the game's hash of a name: the name the module asked about, for naming hashes
     ReadCampScript,   // whether a camp script runs (the first found names the camp)
     ReadModel,        // an entity's model
     ReadMount,        // the horse a ped rides

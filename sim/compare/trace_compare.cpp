@@ -15,11 +15,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-// One line of a trace, read: its frame and time, and the call without them.
+// One line of a trace, read: its frame and time, the call without them, and
+// the catalogue's entry for its native, looked up once by the label the line
+// names it by (none for a host call or a label the catalogue does not hold).
 struct Line {
     int frame = 0;
     std::uint64_t ms = 0;
     Json call;
+    const standin::NativeInfo* native = nullptr;
     std::string text;
 };
 
@@ -46,6 +49,10 @@ class TraceReader {
             json.erase("frame");
             json.erase("time");
             line.call = std::move(json);
+            const Json* label = line.call.contains("native") ? &line.call.at("native") : nullptr;
+            line.native = label != nullptr && label->is_string()
+                              ? standin::findNativeByLabel(label->get<std::string>())
+                              : nullptr;
             line.text = std::move(text);
             return true;
         }
@@ -64,12 +71,13 @@ struct Namer {
     const HandleNames& handles;
     std::map<std::uint32_t, std::string> hashes;
 
-    void learn(const Json& call);
-    // Every name the module hashes, so that a trace without its getHashKey
-    // calls still reads by names.
+    // A call that hashes a name (its native's role HashName) names its hash.
+    void learn(const Line& line);
+    // Every name the module hashes, so that a trace whose calls that hash
+    // them were left out still reads by names.
     void knowTheModulesNames();
     std::string intWords(std::uint64_t slot) const;
-    std::string words(const Json& call) const;
+    std::string words(const Line& line) const;
     std::string argumentWords(char kind, const Json& arg) const;
     std::string resultWords(standin::ResultKind kind, const Json& result) const;
 };
@@ -105,20 +113,16 @@ std::string quoted(const Json& text) {
 }
 
 std::string Namer::argumentWords(char kind, const Json& arg) const {
-    switch (kind) {
-    case 'f':
-        return floatWords(standin::slotFloat(hexValue(arg)));
-    case 's':
-        return quoted(arg.value("text", Json()));
-    case 'v':
-        return quoted(arg.value("varString", Json()));
-    case 'o':
-        return "&" + arg.value("ptr", std::string("?"));
-    case 'r':
-        return "speech " + quoted(arg.value("speech", Json::object()).value("speechLine", Json()));
-    default:
-        return intWords(hexValue(arg));
-    }
+    const standin::Overloads say{
+        [&](standin::IntSlot) { return intWords(hexValue(arg)); },
+        [&](standin::FloatSlot) { return floatWords(standin::slotFloat(hexValue(arg))); },
+        [&](standin::TextSlot) { return quoted(arg.value("text", Json())); },
+        [&](standin::GameTextSlot) { return quoted(arg.value("varString", Json())); },
+        [&](standin::OutSlot) { return "&" + arg.value("ptr", std::string("?")); },
+        [&](standin::SpeechSlot) {
+            return "speech " + quoted(arg.value("speech", Json::object()).value("speechLine", Json()));
+        }};
+    return standin::visitSlotKind(kind, say);
 }
 
 std::string Namer::resultWords(standin::ResultKind kind, const Json& result) const {
@@ -140,7 +144,8 @@ std::string Namer::resultWords(standin::ResultKind kind, const Json& result) con
     }
 }
 
-std::string Namer::words(const Json& call) const {
+std::string Namer::words(const Line& line) const {
+    const Json& call = line.call;
     if (call.contains("host")) {
         std::string text = call.at("host").get<std::string>() + "(";
         bool first = true;
@@ -153,7 +158,7 @@ std::string Namer::words(const Json& call) const {
         return text + ")";
     }
     const std::string label = call.value("native", std::string("?"));
-    const standin::NativeInfo* info = standin::findNativeByLabel(label);
+    const standin::NativeInfo* info = line.native;
     const Json args = call.value("args", Json::array());
     std::string text = label + "(";
     for (std::size_t k = 0; k < args.size(); ++k) {
@@ -184,8 +189,9 @@ void Namer::knowTheModulesNames() {
         know(name);
 }
 
-void Namer::learn(const Json& call) {
-    if (call.value("native", std::string()) != "getHashKey" || !call.contains("result"))
+void Namer::learn(const Line& line) {
+    const Json& call = line.call;
+    if (line.native == nullptr || line.native->role != standin::Role::HashName || !call.contains("result"))
         return;
     const Json name = call.at("args").at(0).value("text", Json());
     if (name.is_string())
@@ -201,11 +207,11 @@ bool sameQuestion(const Json& a, const Json& b) {
 }
 
 std::vector<std::string> following(TraceReader& reader, const Line& first, std::size_t count, Namer& namer) {
-    std::vector<std::string> told{namer.words(first.call)};
+    std::vector<std::string> told{namer.words(first)};
     Line line;
     while (told.size() < count && reader.next(line)) {
-        namer.learn(line.call);
-        told.push_back(namer.words(line.call));
+        namer.learn(line);
+        told.push_back(namer.words(line));
     }
     return told;
 }
@@ -218,21 +224,21 @@ TraceComparison compareTraces(std::istream& a, const std::string& nameA, std::is
     Namer namer{handles, {}};
     namer.knowTheModulesNames();
     TraceComparison result;
-    std::deque<Json> before; // the last alike calls
+    std::deque<Line> before; // the last alike calls
     Line lineA, lineB;
     for (;;) {
         const bool hasA = readerA.next(lineA), hasB = readerB.next(lineB);
         if (!hasA && !hasB)
             break;
         if (hasA)
-            namer.learn(lineA.call);
+            namer.learn(lineA);
         if (hasB)
-            namer.learn(lineB.call);
+            namer.learn(lineB);
         if (hasA && hasB && lineA.text == lineB.text) {
             ++result.sameCalls;
             result.frame = lineA.frame;
             result.ms = lineA.ms;
-            before.push_back(std::move(lineA.call));
+            before.push_back(std::move(lineA));
             if (before.size() > context)
                 before.pop_front();
             continue;
@@ -252,8 +258,8 @@ TraceComparison compareTraces(std::istream& a, const std::string& nameA, std::is
             result.afterB = following(readerB, lineB, context + 2, namer);
         break;
     }
-    for (const Json& call : before)
-        result.before.push_back(namer.words(call));
+    for (const Line& line : before)
+        result.before.push_back(namer.words(line));
     return result;
 }
 

@@ -41,7 +41,7 @@ using HandleNames = std::map<std::int32_t, std::string>;
 // Reads both traces to their first difference (or their ends); context is
 // how many calls are kept before it and told after it. nameA and nameB name
 // the traces in errors. Calls are told with the handles' names, and hashes by
-// the names the module asked them for (getHashKey) earlier in the traces.
+// the names the module asked the game to hash earlier in the traces.
 TraceComparison compareTraces(std::istream& a, const std::string& nameA, std::istream& b,
                               const std::string& nameB, const HandleNames& handles = {},
                               std::size_t context = 4);

@@ -7,6 +7,7 @@
 #include "facts/module_facts.h"
 #include "sim/observe/names.h"
 #include "standin/format.h"
+#include "standin/host_calls.h"
 
 namespace sim {
 
@@ -94,7 +95,7 @@ void Checker::native(std::uint64_t ms, const NativeInfo& info, const std::uint64
 }
 
 void Checker::host(std::uint64_t ms, const char* name, std::uint32_t waitMs) {
-    if (std::strcmp(name, "scriptWait") != 0)
+    if (!standin::isHostCall(name, standin::host_call::scriptWait))
         return;
     for (std::size_t i = 0; i < scenario_.expectations.size(); ++i) {
         const Expectation& x = scenario_.expectations[i];

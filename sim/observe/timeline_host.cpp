@@ -1,14 +1,15 @@
 // The host's own calls on the timeline: a wait ends the pass or pauses the
 // script (and the camp's preparation is told once the pass has made it),
 // DllMain's registrations and the starts of the script main are told.
-#include <cstring>
-
 #include "sim/observe/timeline.h"
+#include "standin/host_calls.h"
 
 namespace sim {
 
+namespace call = standin::host_call;
+
 void Timeline::host(std::uint64_t ms, const char* name, std::uint32_t value) {
-    if (std::strcmp(name, "scriptWait") == 0)
+    if (standin::isHostCall(name, call::scriptWait))
         wait(ms, value);
     else
         hostCall(ms, name);
@@ -19,13 +20,13 @@ void Timeline::hostCall(std::uint64_t ms, const char* name) {
         const char* name;
         const char* words;
     } told[] = {
-        {"scriptRegister", "DllMain: the module registers its script main"},
-        {"keyboardHandlerRegister", "DllMain: the module registers its keyboard handler"},
-        {"scriptUnregister", "DllMain: the module unregisters its script main"},
-        {"keyboardHandlerUnregister", "DllMain: the module unregisters its keyboard handler"},
-        {"scriptMain", "the host starts the script main"},
+        {call::scriptRegister, "DllMain: the module registers its script main"},
+        {call::keyboardHandlerRegister, "DllMain: the module registers its keyboard handler"},
+        {call::scriptUnregister, "DllMain: the module unregisters its script main"},
+        {call::keyboardHandlerUnregister, "DllMain: the module unregisters its keyboard handler"},
+        {call::scriptMain, "the host starts the script main"},
     };
-    if (std::strcmp(name, "scriptMain") == 0) {
+    if (standin::isHostCall(name, call::scriptMain)) {
         // A script dropped in the middle of a pass never ends it.
         passHorses_.clear();
         passMembers_ = 0;
@@ -34,9 +35,9 @@ void Timeline::hostCall(std::uint64_t ms, const char* name) {
         passCamp_.clear();
         pausedUntil_ = 0;
     }
-    for (const auto& call : told) {
-        if (std::strcmp(call.name, name) == 0) {
-            say(ms, call.words);
+    for (const auto& entry : told) {
+        if (standin::isHostCall(name, entry.name)) {
+            say(ms, entry.words);
             return;
         }
     }

@@ -1,16 +1,16 @@
 #include "sim/report/call_log.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "sim/report/call_edits.h"
 #include "sim/report/call_words.h"
+#include "standin/host_calls.h"
 
 namespace sim {
 
 void CallLog::host(std::uint64_t ms, const char* name, std::uint32_t value) {
-    const bool wait = std::strcmp(name, "scriptWait") == 0;
-    if (!wait && std::strcmp(name, "worldGetAllPeds") != 0)
+    const bool wait = standin::isHostCall(name, standin::host_call::scriptWait);
+    if (!wait && !standin::isHostCall(name, standin::host_call::worldGetAllPeds))
         return;
     // The stand-in host writes the peds it has, up to the capacity.
     const std::uint64_t count = std::min<std::uint64_t>(game_.peds.size(), value);

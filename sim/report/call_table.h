@@ -33,7 +33,7 @@ class CallTable {
     // [[native, [arguments], result?], ...] by id, native the place in the
     // natives; from id from on.
     Json callsJson(std::uint32_t from = 0) const;
-    // The names the module asked the hashes of (getHashKey), by hash.
+    // The names the module asked the game to hash, by hash.
     std::map<std::uint32_t, std::string> hashNames() const;
 
   private:

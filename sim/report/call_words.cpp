@@ -1,16 +1,18 @@
 #include "sim/report/call_words.h"
 
 #include <cstring>
+#include <iterator>
 
-#include "sim/observe/names.h"
+#include "standin/host_calls.h"
+#include "standin/slots.h"
 
 namespace sim {
 
 using standin::NativeInfo;
 using standin::ResultKind;
 
-const NativeInfo scriptWaitCall{"scriptWait", 0, "i", ResultKind::None, ""};
-const NativeInfo worldGetAllPedsCall{"worldGetAllPeds", 0, "i", ResultKind::Int, ""};
+const NativeInfo scriptWaitCall{standin::host_call::scriptWait, 0, "i", ResultKind::None, ""};
+const NativeInfo worldGetAllPedsCall{standin::host_call::worldGetAllPeds, 0, "i", ResultKind::Int, ""};
 
 namespace {
 
@@ -71,33 +73,28 @@ void CallPacker::pack(const NativeInfo& info, const std::uint64_t* slots, const 
                       std::vector<std::uint64_t>& words) const {
     words.push_back(reinterpret_cast<std::uintptr_t>(&info));
     for (std::size_t k = 0; info.slots[k] != '\0'; ++k) {
-        switch (info.slots[k]) {
-        case 's':
-            pushText(words, slotText(slots[k]));
-            break;
-        case 'v': {
-            const std::string* text = game_.varString(slots[k]);
-            pushText(words, text ? text->c_str() : nullptr);
-            break;
-        }
-        case 'o':
-            words.push_back(static_cast<std::uint64_t>(k < outBefore_.size() ? outBefore_[k] : 0u) << 32 |
-                            valueAt(slots[k]));
-            break;
-        case 'r': {
-            const std::uint64_t* record = standin::slotPointer<const std::uint64_t>(slots[k]);
-            if (record == nullptr) {
-                words.push_back(noRecord);
-                break;
-            }
-            pushText(words, slotText(record[0]));
-            words.insert(words.end(), record + 1, record + 8);
-            break;
-        }
-        default:
-            words.push_back(slots[k]);
-            break;
-        }
+        const std::uint64_t slot = slots[k];
+        const standin::Overloads push{
+            [&](standin::TextSlot) { pushText(words, standin::slotText(slot)); },
+            [&](standin::GameTextSlot) {
+                const std::string* text = game_.varString(slot);
+                pushText(words, text ? text->c_str() : nullptr);
+            },
+            [&](standin::OutSlot) {
+                words.push_back(static_cast<std::uint64_t>(k < outBefore_.size() ? outBefore_[k] : 0u) << 32 |
+                                valueAt(slot));
+            },
+            [&](standin::SpeechSlot) {
+                const std::uint64_t* record = standin::slotPointer<const std::uint64_t>(slot);
+                if (record == nullptr) {
+                    words.push_back(noRecord);
+                    return;
+                }
+                pushText(words, standin::slotText(record[0]));
+                words.insert(words.end(), record + 1, record + 8);
+            },
+            [&](auto) { words.push_back(slot); }};
+        standin::visitSlotKind(info.slots[k], push);
     }
     if (info.result == ResultKind::Vector3)
         words.insert(words.end(), result, result + 3);
@@ -108,37 +105,27 @@ void CallPacker::pack(const NativeInfo& info, const std::uint64_t* slots, const 
 Json unpackCall(const std::uint64_t* w, std::size_t native) {
     const NativeInfo& info = packedNative(w++);
     Json args = Json::array();
-    for (std::size_t k = 0; info.slots[k] != '\0'; ++k) {
-        switch (info.slots[k]) {
-        case 'f':
-            args.push_back(float32(*w++));
-            break;
-        case 's':
-        case 'v':
-            args.push_back(readText(w));
-            break;
-        case 'o':
-            args.push_back(
-                Json::array({static_cast<std::uint32_t>(*w >> 32), static_cast<std::uint32_t>(*w)}));
-            ++w;
-            break;
-        case 'r': {
+    const standin::Overloads read{
+        [&](standin::IntSlot) { return number32(*w++); },
+        [&](standin::FloatSlot) { return float32(*w++); },
+        [&](standin::TextSlot) { return readText(w); },
+        [&](standin::GameTextSlot) { return readText(w); },
+        [&](standin::OutSlot) {
+            const std::uint64_t out = *w++;
+            return Json::array({static_cast<std::uint32_t>(out >> 32), static_cast<std::uint32_t>(out)});
+        },
+        [&](standin::SpeechSlot) {
             if (*w == noRecord) {
                 ++w;
-                args.push_back(Json::array({nullptr}));
-                break;
+                return Json::array({nullptr});
             }
             Json speech = Json::array({readText(w)});
             for (int i = 1; i < 8; ++i)
                 speech.push_back(standin::hex64(*w++));
-            args.push_back(speech);
-            break;
-        }
-        default:
-            args.push_back(number32(*w++));
-            break;
-        }
-    }
+            return speech;
+        }};
+    for (std::size_t k = 0; info.slots[k] != '\0'; ++k)
+        args.push_back(standin::visitSlotKind(info.slots[k], read));
     Json call = Json::array({native, std::move(args)});
     switch (info.result) {
     case ResultKind::None:
@@ -161,25 +148,23 @@ Json unpackCall(const std::uint64_t* w, std::size_t native) {
 }
 
 const char* resultKindName(ResultKind kind) {
-    switch (kind) {
-    case ResultKind::Int:
-        return "i";
-    case ResultKind::Bool:
-        return "b";
-    case ResultKind::Float:
-        return "f";
-    case ResultKind::Pointer:
-        return "p";
-    case ResultKind::Vector3:
-        return "v";
-    default:
-        return "";
-    }
+    // By ResultKind's order: None, Int, Bool, Float, Pointer, Vector3.
+    static constexpr const char* names[] = {"", "i", "b", "f", "p", "v"};
+    static_assert(static_cast<std::size_t>(ResultKind::Vector3) + 1 == std::size(names));
+    return names[static_cast<std::size_t>(kind)];
 }
 
+namespace {
+// A call that hashes a name is packed as the name, then the hash.
+constexpr bool hashesOneText(const NativeInfo& info) {
+    return info.slots[0] == 's' && info.slots[1] == '\0' && info.result == ResultKind::Int;
+}
+} // namespace
+static_assert(hashesOneText(standin::nativeWithRole<standin::Role::HashName>()),
+              "the native that hashes a name takes the name alone and answers the hash");
+
 bool hashAsked(const std::uint64_t* words, std::uint32_t& hash, std::string& name) {
-    static const NativeInfo* const getHashKey = nativeLabelled("getHashKey");
-    if (&packedNative(words) != getHashKey)
+    if (packedNative(words).role != standin::Role::HashName)
         return false;
     const std::uint64_t* w = words + 1;
     const Json text = readText(w);

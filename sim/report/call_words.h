@@ -54,8 +54,9 @@ Json unpackCall(const std::uint64_t* words, std::size_t native);
 // or "" for none.
 const char* resultKindName(standin::ResultKind kind);
 
-// For a getHashKey call packed at words: the name it asked about and the
-// hash the game answered; false for any other call.
+// For a call packed at words that asks the game to hash a name (its native's
+// role HashName): the name and the hash the game answered; false for any
+// other call.
 bool hashAsked(const std::uint64_t* words, std::uint32_t& hash, std::string& name);
 
 } // namespace sim

@@ -1,6 +1,5 @@
 #include "sim/report/map_marks.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -10,24 +9,20 @@ namespace sim {
 
 CallMark callMark(const standin::NativeInfo& info) {
     using standin::Role;
-    switch (info.role) {
-    case Role::Speak:
-        return CallMark::said;
-    case Role::FindGrazingPoint:
-        return CallMark::camp;
-    case Role::TaskWalk:
-        return CallMark::sentHome;
-    case Role::PutPed:
-        return CallMark::putDown;
-    case Role::TaskGrazeAtPoint:
-        return CallMark::grazingAtPoint;
-    case Role::TaskGrazeInPlace:
-        return CallMark::grazing;
-    case Role::TaskFlee:
-        return CallMark::spurred;
-    default:
-        return CallMark::none;
+    static constexpr std::pair<Role, CallMark> marks[] = {
+        {Role::Speak, CallMark::said},
+        {Role::FindGrazingPoint, CallMark::camp},
+        {Role::TaskWalk, CallMark::sentHome},
+        {Role::PutPed, CallMark::putDown},
+        {Role::TaskGrazeAtPoint, CallMark::grazingAtPoint},
+        {Role::TaskGrazeInPlace, CallMark::grazing},
+        {Role::TaskFlee, CallMark::spurred},
+    };
+    for (const auto& [role, mark] : marks) {
+        if (role == info.role)
+            return mark;
     }
+    return CallMark::none;
 }
 
 bool MapMarks::mark(std::uint64_t ms, const char* kind, std::int32_t handle, const std::string& text) {
@@ -97,25 +92,19 @@ bool MapMarks::call(std::uint64_t ms, CallMark kind, const std::uint64_t* slots)
 }
 
 bool MapMarks::frameEnd(std::uint64_t ms) {
-    const auto& now = game_->blips;
-    if (now.size() == blips_.size() &&
-        std::equal(now.begin(), now.end(), blips_.begin(), [](const auto& a, const auto& b) {
-            return a.first == b.first && a.second.entity == b.second.entity && a.second.name == b.second.name;
-        }))
+    const WorldReading::Blips& now = reading_->blips();
+    if (now == blips_)
         return false;
-    std::map<std::int32_t, Blip> blips;
-    for (const auto& [handle, blip] : now)
-        blips[handle] = {blip.entity, blip.name};
     bool marked = false;
-    for (const auto& [handle, blip] : blips) {
+    for (const auto& [handle, blip] : now) {
         if (!blips_.count(handle))
             marked = mark(ms, "blip_added", blip.entity, blip.name) || marked;
     }
     for (const auto& [handle, blip] : blips_) {
-        if (!blips.count(handle))
+        if (!now.count(handle))
             marked = mark(ms, "blip_removed", blip.entity, blip.name) || marked;
     }
-    blips_ = std::move(blips);
+    blips_ = now;
     return marked;
 }
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "sim/observe/world_reading.h"
 #include "sim/report/actor_tracks.h"
 #include "sim/report/json_text.h"
 #include "sim/scenario/scenario.h"
@@ -25,9 +25,11 @@ CallMark callMark(const standin::NativeInfo& info);
 
 class MapMarks {
   public:
-    void begin(const standin::Game& game, const ActorTracks& actors) {
+    // The blips come from the run's one reading of the world at each frame's end.
+    void begin(const standin::Game& game, const ActorTracks& actors, const WorldReading& reading) {
         game_ = &game;
         actors_ = &actors;
+        reading_ = &reading;
     }
     // Each of these tells whether it made a mark.
     bool event(std::uint64_t ms, const ScenarioEvent& event);
@@ -41,18 +43,14 @@ class MapMarks {
     const Json& camps() const { return camps_; }
 
   private:
-    struct Blip {
-        std::int32_t entity = 0;
-        std::string name;
-    };
-
     bool mark(std::uint64_t ms, const char* kind, std::int32_t handle, const std::string& text);
 
     const standin::Game* game_ = nullptr;
     const ActorTracks* actors_ = nullptr;
+    const WorldReading* reading_ = nullptr;
     Json marks_ = Json::array(), camps_ = Json::array();
     std::uint64_t lastCamp_[3] = {}; // the slots of the last call that gave a camp position
-    std::map<std::int32_t, Blip> blips_;
+    WorldReading::Blips blips_;      // at the end of the last frame
 };
 
 } // namespace sim

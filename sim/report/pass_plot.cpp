@@ -1,11 +1,11 @@
 #include "sim/report/pass_plot.h"
 
-#include <cstring>
+#include "standin/host_calls.h"
 
 namespace sim {
 
 void PassPlot::host(std::uint64_t ms, const char* name, std::uint32_t value) {
-    if (std::strcmp(name, "scriptWait") != 0)
+    if (!standin::isHostCall(name, standin::host_call::scriptWait))
         return;
     if (value > 0) {
         waits_.push_back(Json::array({ms, value}));

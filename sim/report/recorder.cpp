@@ -1,6 +1,6 @@
 #include "sim/report/recorder.h"
 
-#include "sim/observe/names.h"
+#include <stdexcept>
 
 namespace sim {
 
@@ -9,23 +9,26 @@ using standin::NativeInfo;
 const std::vector<ReportRecorder::CallShows>& ReportRecorder::callShowsByNative() {
     static const std::vector<CallShows> shows = [] {
         std::vector<CallShows> byIndex(standin::nativeCatalogueSize + 1);
-        for (std::size_t i = 0; i < standin::nativeCatalogueSize; ++i)
+        for (std::size_t i = 0; i < standin::nativeCatalogueSize; ++i) {
             byIndex[i].mark = callMark(standin::nativeCatalogue[i]);
-        for (const char* label : StateLog::telling)
-            byIndex[standin::catalogueIndex(*nativeLabelled(label))].state = true;
+            byIndex[i].state = stateLogTells(standin::nativeCatalogue[i].role);
+        }
         return byIndex;
     }();
     return shows;
 }
 
 void ReportRecorder::begin(const Scenario& s, const standin::Game& game, const Names& names) {
+    if (reading_ == nullptr)
+        throw std::logic_error("the report recorder reads the run's world: it watches a run, which hands it "
+                               "its reading before the run begins");
     scenario_ = &s;
     game_ = &game;
     callShows_ = &callShowsByNative();
     calls_.emplace(game);
-    state_.emplace(game, names);
+    state_.emplace(*reading_, names);
     actors_.begin(s);
-    marks_.begin(game, actors_);
+    marks_.begin(game, actors_, *reading_);
 }
 
 void ReportRecorder::line(std::uint64_t ms, const std::string& text) {

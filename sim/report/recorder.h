@@ -24,6 +24,9 @@ namespace sim {
 
 class ReportRecorder : public RunObserver {
   public:
+    // The state log and the map's blips read the world as the run's one
+    // reading finds it at each frame's end.
+    void reads(const WorldReading& reading) override { reading_ = &reading; }
     void begin(const Scenario& scenario, const standin::Game& game, const Names& names) override;
     bool hearsLines() const override { return true; }
     void line(std::uint64_t ms, const std::string& text) override;
@@ -51,6 +54,7 @@ class ReportRecorder : public RunObserver {
 
     const Scenario* scenario_ = nullptr;
     const standin::Game* game_ = nullptr;
+    const WorldReading* reading_ = nullptr;
     const std::vector<CallShows>* callShows_ = nullptr;
     ActorTracks actors_;
     MapMarks marks_;

@@ -1,13 +1,13 @@
 #include "sim/report/state_log.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <tuple>
 
 #include "facts/module_facts.h"
 #include "sim/scenario/scenario.h"
+#include "standin/host_calls.h"
 #include "standin/slots.h"
 
 namespace sim {
@@ -102,8 +102,9 @@ void StateLog::native(std::uint64_t ms, const NativeInfo& info, const std::uint6
 }
 
 void StateLog::host(std::uint64_t ms, const char* name, std::uint32_t value) {
-    const bool started = std::strcmp(name, "scriptMain") == 0;
-    if (started || std::strcmp(name, "scriptUnregister") == 0) {
+    namespace call = standin::host_call;
+    const bool started = standin::isHostCall(name, call::scriptMain);
+    if (started || standin::isHostCall(name, call::scriptUnregister)) {
         // A script started afresh knows no horse; a dropped one waits no more.
         if (started)
             borrowed_ = 0;
@@ -111,7 +112,7 @@ void StateLog::host(std::uint64_t ms, const char* name, std::uint32_t value) {
         lastRole_ = standin::Role::Read;
         return;
     }
-    if (std::strcmp(name, "scriptWait") != 0)
+    if (!standin::isHostCall(name, call::scriptWait))
         return;
     waiting_ = value > 0;
     if (!waiting_)

@@ -12,7 +12,6 @@
 // module's teleports (a horse put at the camp).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,21 +35,6 @@ constexpr bool stateLogTells(standin::Role role) {
     return role == Role::OpenPromptGroup || role == Role::ReadAim || role == Role::FindGrazingPoint ||
            role == Role::JoinGroup || role == Role::PutPed || role == Role::Speak;
 }
-constexpr std::size_t stateLogTellingCount() {
-    std::size_t n = 0;
-    for (const standin::NativeInfo& info : standin::nativeCatalogue)
-        n += stateLogTells(info.role) ? 1 : 0;
-    return n;
-}
-inline constexpr auto stateLogTelling = [] {
-    std::array<const char*, stateLogTellingCount()> labels{};
-    std::size_t at = 0;
-    for (const standin::NativeInfo& info : standin::nativeCatalogue) {
-        if (stateLogTells(info.role))
-            labels[at++] = info.label;
-    }
-    return labels;
-}();
 
 class StateLog {
   public:
@@ -76,11 +60,9 @@ class StateLog {
         lastPed_ = info.slotCount != 0 ? standin::i32(slots[0]) : 0;
         lastSaid_ = Said::Nothing;
     }
-    // What the calls of the natives in `telling` change, after called().
+    // What the calls of the natives whose roles stateLogTells change, after called().
     void native(std::uint64_t ms, const standin::NativeInfo& info, const std::uint64_t* slots,
                 const std::uint64_t* result);
-    // Their labels, in the catalogue's order.
-    static constexpr auto telling = stateLogTelling;
     void host(std::uint64_t ms, const char* name, std::uint32_t value);
     void frameEnd(std::uint64_t ms);
 

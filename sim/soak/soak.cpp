@@ -10,6 +10,7 @@
 #include "sim/run/runner.h"
 #include "sim/soak/play.h"
 #include "standin/host.h"
+#include "standin/host_calls.h"
 
 namespace sim {
 
@@ -49,12 +50,14 @@ class Invariants final : public RunObserver {
     }
 
     void host(std::uint64_t /*ms*/, const char* name, std::uint32_t value) override {
-        const std::string host = name;
-        if (host == "scriptWait" && value != 0 && value != 1000 && value != 5000 && value != 10000)
+        using standin::isHostCall;
+        namespace call = standin::host_call;
+        if (isHostCall(name, call::scriptWait) && value != 0 && value != 1000 && value != 5000 &&
+            value != 10000)
             broken("scriptWait(" + std::to_string(value) + "), a wait the module does not make");
-        if (host == "worldGetAllPeds" && (value == 0 || value > 1024))
+        if (isHostCall(name, call::worldGetAllPeds) && (value == 0 || value > 1024))
             broken("worldGetAllPeds asked for " + std::to_string(value) + " peds");
-        if (host == "scriptMain") {
+        if (isHostCall(name, call::scriptMain)) {
             baselineTaken_ = false;
             passesAtStart_ = host_.passesEnded();
         }

@@ -3,7 +3,9 @@
 // result slots, and random answers. No crash, no call outside the catalogue,
 // no wait the design does not have, and where the design says what a value
 // means (a distance that is not a number is not "far", and not "more than
-// three metres"), the module does that.
+// three metres"), the module does that. (Over 300 lines: one concern, the
+// module against hostile answers, in three kinds, each with the table of
+// cases it runs over; apart, each file would repeat the gang world set-up.)
 #include <gmock/gmock.h>
 
 #include <climits>

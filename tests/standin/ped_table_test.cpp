@@ -1,6 +1,5 @@
 // The world's peds by handle, in a flat index beside their ordered map,
-// against the map they stand for; and the generation that tells a kept
-// ped pointer whether it is still right.
+// against the map they stand for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,37 +72,20 @@ TEST(PedTableTest, FindsWhatItsMapHoldsThroughGrowthErasesCopiesAndMoves) {
     expectSame(moved, expected);
 }
 
-// A PedState* kept from a table is right while the table's generation is the
-// one seen when it was taken: the generation moves whenever a ped comes or
-// goes, and no two tables' peds ever share one.
-TEST(PedTableTest, GenerationMovesExactlyWhenPedsComeOrGo) {
+// A moved table keeps its peds where they were (its index points at them),
+// and the table moved from is left empty.
+TEST(PedTableTest, AMoveKeepsThePedsWhereTheyWere) {
     standin::PedTable table;
     table[1].mount = 1;
-    std::uint64_t seen = table.generation();
     const standin::PedState* kept = table.get(1);
-    table[1].mount = 2; // a ped changed, none came or went
-    (void)table.get(7);
-    EXPECT_EQ(table.generation(), seen);
-    table[7];
-    EXPECT_NE(table.generation(), seen);
-    seen = table.generation();
-    table.erase(7);
-    EXPECT_NE(table.generation(), seen);
-    seen = table.generation();
-    EXPECT_EQ(table.erase(7), 0u); // nothing to erase
-    EXPECT_EQ(table.generation(), seen);
-
-    standin::PedTable copy = table;
-    EXPECT_NE(copy.generation(), seen);
     standin::PedTable moved = std::move(table);
-    EXPECT_EQ(moved.generation(), seen); // the same nodes
     EXPECT_EQ(moved.get(1), kept);
-    EXPECT_NE(table.generation(), seen); // emptied, as a new generation
+    EXPECT_TRUE(table.empty());
     EXPECT_EQ(table.get(1), nullptr);
-    copy = std::move(moved);
-    EXPECT_EQ(copy.generation(), seen);
-    EXPECT_EQ(copy.get(1), kept);
-    EXPECT_NE(moved.generation(), seen);
+    standin::PedTable other;
+    other = std::move(moved);
+    EXPECT_EQ(other.get(1), kept);
+    EXPECT_EQ(moved.get(1), nullptr);
 }
 
 } // namespace
