@@ -61,6 +61,13 @@ class BorrowedHorseTest : public GangWorldTest {
         runPasses(1);
         game().target = 0;
     }
+    // A gang horse this far from the camp, borrowed and sent home, then
+    // standing still or not.
+    void sentHomeFrom(std::int32_t handle, float fromCamp, bool still) {
+        horse(handle, gangHorses[handle - 300], offset(camp, fromCamp));
+        sendHome(handle);
+        game().peds.at(handle).still = still;
+    }
     std::vector<std::uint64_t> putAtCampSlots(std::int32_t handle) const {
         return {slotOf(handle), campBits[0].x, campBits[0].y, campBits[0].z, 0, 0, 0, 0};
     }

@@ -26,9 +26,7 @@ TEST_F(BorrowedHorseTest, RidingAHorseOnItsWayHomeEndsItsReturn) {
     std::int32_t handle = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        horse(handle, gangHorses[handle - 300], offset(camp, c.fromCamp));
-        sendHome(handle);
-        game().peds.at(handle).still = c.still;
+        sentHomeFrom(handle, c.fromCamp, c.still);
         game().player().mount = handle;
         std::size_t m = mark();
         runPasses(3);

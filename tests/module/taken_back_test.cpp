@@ -27,9 +27,7 @@ TEST_F(BorrowedHorseTest, AHorseMountedWhileTheModuleWaitsOnItIsTakenBack) {
     std::int32_t handle = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        horse(handle, gangHorses[handle - 300], offset(camp, c.fromCamp));
-        sendHome(handle);
-        game().peds.at(handle).still = c.still;
+        sentHomeFrom(handle, c.fromCamp, c.still);
         testsupport::HostHooks hooks(host, [&](const CallRecord& e) {
             if (e.kind == CallRecord::Kind::Host && e.host == "scriptWait" && e.values.at(0).second == c.wait)
                 game().player().mount = handle;
