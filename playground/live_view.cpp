@@ -1,5 +1,7 @@
 #include "playground/live_view.h"
 
+#include <stdexcept>
+
 #include "sim/observe/names.h"
 #include "sim/report/map_marks.h"
 #include "sim/scenario/scenario.h"
@@ -11,10 +13,10 @@ using standin::NativeInfo;
 void LiveView::begin(const sim::Scenario&, const standin::Game& game, const sim::Names& names) {
     game_ = &game;
     names_ = &names;
-    if (reading_ != nullptr)
-        state_.emplace(*reading_, names);
-    else
-        state_.emplace(game, names);
+    if (reading_ == nullptr)
+        throw std::logic_error("the live view reads the run's world: it watches a run, which hands it its "
+                               "reading before the run begins");
+    state_.emplace(*reading_, names);
 }
 
 std::string LiveView::nameOf(std::int32_t handle) const {

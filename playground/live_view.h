@@ -53,7 +53,7 @@ class LiveView final : public sim::RunObserver {
     sim::Json marks_ = sim::Json::array();
     std::size_t momentsTaken_ = 0;
     std::optional<standin::Vec3> camp_;
-    const sim::WorldReading* reading_ = nullptr;     // the run's, where it tells it
+    const sim::WorldReading* reading_ = nullptr;     // the run's, told before begin
     sim::WorldReading::Blips blips_;                 // at the end of the last frame
     std::map<std::int32_t, standin::Vec3> lastSeen_; // where a ped marked was
     std::vector<Happening> happenings_;

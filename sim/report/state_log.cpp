@@ -47,8 +47,6 @@ void StateLog::reloaded(std::uint64_t ms) {
 }
 
 void StateLog::event(std::uint64_t ms, const ScenarioEvent& e) {
-    if (own_)
-        own_->event(ms, e);
     switch (e.action) {
     case Action::ModuleReload:
         reloaded(ms);
@@ -79,10 +77,6 @@ void StateLog::native(std::uint64_t ms, const NativeInfo& info, const std::uint6
         break;
     case Role::FindGrazingPoint:
         grazingPoint_ = i32(result[0]);
-        break;
-    case Role::JoinGroup:
-        if (own_)
-            own_->native(ms, info, slots, result);
         break;
     case Role::PutPed:
         moment(ms, "teleport",
@@ -190,8 +184,6 @@ void StateLog::frameEnd(std::uint64_t ms) {
         auto it = left.find(handle);
         return it != left.end() ? it->second : std::int64_t{-1};
     };
-    if (own_)
-        own_->frameEnd(0, ms);
     now_.clear();
     if (borrowed_ != 0)
         now_.push_back({Kind::Borrowed, borrowed_, 0, -1, {}});

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +41,7 @@ class StateLog {
     // (world_reading.h), shared with the run's other observers.
     StateLog(const WorldReading& reading, const Names& names)
         : reading_(reading), game_(reading.game()), names_(names) {}
-    // With a reading of its own, told of the run by the log itself, for a
-    // caller that does not hand it the run's.
-    StateLog(const standin::Game& game, const Names& names)
-        : own_(std::in_place, game), reading_(*own_), game_(game), names_(names) {}
-    // The reading it reads the world through: the run's, or its own.
+    // The reading it reads the world through.
     const WorldReading& reading() const { return reading_; }
     StateLog(const StateLog&) = delete;
     StateLog& operator=(const StateLog&) = delete;
@@ -105,7 +100,6 @@ class StateLog {
     void reloaded(std::uint64_t ms);
     void moment(std::uint64_t ms, const char* kind, const std::string& text);
 
-    std::optional<WorldReading> own_;
     const WorldReading& reading_;
     const standin::Game& game_;
     const Names& names_;
